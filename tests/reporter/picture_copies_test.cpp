@@ -33,7 +33,8 @@ class PictureCopiesTest : public ::testing::Test {
 };
 
 // Nothing but a regular file that starts as a picture is copied: the others are refused without
-// waiting for them or reading them whole, and leave nothing in the folder.
+// waiting for them or reading them whole, and leave nothing in the folder. A copy keeps its
+// source's narrower permissions.
 TEST_F(PictureCopiesTest, OnlyPicturesAreCopied) {
   dir.plantNonFiles("pics/");
   dir.write("pics/id_key", "-----BEGIN PRIVATE KEY-----");
@@ -55,20 +56,12 @@ TEST_F(PictureCopiesTest, OnlyPicturesAreCopied) {
     EXPECT_NE(copied.error().message.find(words), std::string::npos) << copied.error().message;
   }
   EXPECT_TRUE(copiedNames().empty());
+  ::chmod((dir / "pics/real.png").c_str(), 0600);
   EXPECT_EQ(copies.copy(dir / "pics/real.png").value(), "real.png");
   EXPECT_EQ(dir.read("Reports/pictures/real.png"), png("cat"));
-}
-
-// A copy is never readable by more people than its source.
-TEST_F(PictureCopiesTest, ACopyKeepsItsSourcesNarrowerPermissions) {
-  dir.write("pics/private.png", png("me"));
-  ::chmod((dir / "pics/private.png").c_str(), 0600);
-  PictureCopies copies(files, pictures());
-  ASSERT_TRUE(copies.prepare().isOk());
-  ASSERT_TRUE(copies.copy(dir / "pics/private.png").isOk());
   struct stat st {};
-  ASSERT_EQ(::stat((dir / "Reports/pictures/private.png").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir / "Reports/pictures/real.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "a copy is never readable by more people than its source";
 }
 
 // A copy that fails part-way leaves neither a file under its name nor a temporary; a killed
